@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include <fstream>
+#include <string>
 
 #include "common/text/text.h"
 #include "tmux_session.h"
@@ -91,7 +92,12 @@ TEST_F(InstallJourney, AFullTargetEndsWithAnErrorStatusAndTheMissingFiles) {
     EXPECT_TRUE(tmux.waitFor("Fehler 61: Datenträger voll: " + (small / "ziel" / "thermo.001").string()))
         << tmux.dump();
     EXPECT_TRUE(tmux.waitFor("Die Installation ist nicht vollständig. Fehlende Dateien: ")) << tmux.dump();
-    EXPECT_NE(tmux.dump().find("thermo.001"), tmux.dump().rfind("thermo.001")) << tmux.dump();
+    // The list of missing files may wrap at the edge of the window.
+    std::string screen = tmux.dump();
+    std::erase(screen, '\n');
+    const std::size_t missing = screen.find("Fehlende Dateien: ");
+    ASSERT_NE(missing, std::string::npos) << tmux.dump();
+    EXPECT_NE(screen.find("thermo.001", missing), std::string::npos) << tmux.dump();
   }
   EXPECT_EQ(umount(small.c_str()), 0);
 }
