@@ -76,6 +76,29 @@ TEST(RunProcess, AProgramThatCannotStartIsNoRunAtAll) {
   EXPECT_FALSE(runProcess(ProcessRun{}).started);
 }
 
+// Started, the child runs while this program goes on; finish() gives what
+// runProcess would. The child here waits for a file that is made only
+// after the start has returned.
+using StartedProcessTest = ScratchDirectoryTest;
+
+TEST_F(StartedProcessTest, RunsWhileTheProgramGoesOnAndFinishesWithItsResult) {
+  const std::filesystem::path go = dir_ / "weiter";
+  ProcessRun run = shell("while [ ! -e '" + go.string() + "' ]; do sleep 0.01; done; cat; exit 3");
+  run.input = "eingabe";
+  StartedProcess started(run);
+  std::ofstream(go).put('x');
+  const ProcessResult r = started.finish();
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(r.output, "eingabe");
+  ASSERT_TRUE(WIFEXITED(r.status));
+  EXPECT_EQ(WEXITSTATUS(r.status), 3);
+  // Asked again, the same result; a program that cannot start, no run.
+  EXPECT_EQ(started.finish().output, "eingabe");
+  ProcessRun missing;
+  missing.argv = {"thermo-no-such-program"};
+  EXPECT_EQ(StartedProcess(missing).finish().startError, ENOENT);
+}
+
 TEST(RunProcess, AChildThatStopsReadingEndsTheInputNotTheParent) {
   ProcessRun run = shell("head -c 1 >/dev/null");
   run.input = std::string(1 << 22, 'x');  // far beyond what a pipe holds

@@ -235,8 +235,27 @@ bool openDescriptors(const ProcessRun& run, Descriptors& fds, int& error) {
   return true;
 }
 
-// In the forked child: its group, signals and streams, then the program. An
-// exec that fails reports its errno through the report pipe.
+// Every signal this program catches back to its default, before the child
+// unblocks any: the child shares this program's memory until it has
+// exec'd, where a handler of this program must not run. The exec would
+// make them default anyway.
+void defaultHandlersInChild() {
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction current {};
+    if (sigaction(sig, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) == 0 &&
+        (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN))
+      continue;
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+  }
+}
+
+// In the child, which shares this program's memory until its exec (vfork):
+// its group, signals and streams, then the program, with system calls
+// alone. An exec that fails reports its errno through the report pipe.
 [[noreturn]] void startInChild(const ProcessRun& run, const Descriptors& fds, const SignalsForChild& signals,
                                bool ownGroup, pid_t parent, const std::string& program,
                                std::vector<char*>& argv, std::vector<char*>& envp) {
@@ -247,12 +266,13 @@ bool openDescriptors(const ProcessRun& run, Descriptors& fds, int& error) {
     setpgid(0, 0);
     tcsetpgrp(STDIN_FILENO, getpid());
   }
+  defaultHandlersInChild();
   signals.restoreInChild();
   joinStream(fds.inputRead, STDIN_FILENO);
   joinStream(fds.output, STDOUT_FILENO);
   joinStream(fds.errors, STDERR_FILENO);
   execve(program.c_str(), argv.data(), run.environment ? envp.data() : environ);
-  const int error = errno;
+  int error = errno;
   (void)!::write(fds.report[1], &error, sizeof error);
   _exit(127);
 }
@@ -271,54 +291,82 @@ bool childStarted(int reportFd, int& startError) {
 
 }  // namespace
 
-ProcessResult runProcess(const ProcessRun& run) {
+struct StartedProcess::Child {
+  const bool ownGroup;
+  SignalsForChild signals;
+  Descriptors fds;
+  pid_t pid = -1;
   ProcessResult result;
+  bool finished = false;
+
+  explicit Child(bool takesTerminal) : ownGroup(takesTerminal) {}
+};
+
+StartedProcess::StartedProcess(const ProcessRun& run) {
   if (run.argv.empty()) {
-    result.startError = EINVAL;
-    return result;
+    failed_.startError = EINVAL;
+    return;
   }
   // Looked up here, once: the child execs the file found, with no tries that fail.
   const std::optional<std::string> program = findProgram(run.argv[0]);
   if (!program) {
-    result.startError = ENOENT;
-    return result;
+    failed_.startError = ENOENT;
+    return;
   }
   std::vector<char*> argv = execArray(run.argv);
   std::vector<char*> envp;
   if (run.environment) envp = execArray(*run.environment);
 
-  Descriptors fds;
-  if (!openDescriptors(run, fds, result.startError)) return result;
-
-  const bool ownGroup = childTakesTerminal(run);
-  SignalsForChild signals;
+  child_ = std::make_unique<Child>(childTakesTerminal(run));
+  Child& c = *child_;
+  if (!openDescriptors(run, c.fds, c.result.startError)) return;
   const pid_t parent = getpid();
-  const pid_t pid = fork();
+  // vfork: the child borrows this program's memory until its exec, which
+  // spares copying the page tables of a program that holds a screen and
+  // its tables, a fifth of a millisecond for each child.
+  const pid_t pid = vfork();
   if (pid < 0) {
-    result.startError = errno;
-    return result;
+    c.result.startError = errno;
+    return;
   }
-  if (pid == 0) startInChild(run, fds, signals, ownGroup, parent, *program, argv, envp);
+  if (pid == 0) startInChild(run, c.fds, c.signals, c.ownGroup, parent, *program, argv, envp);
+  c.pid = pid;
   // Here as well as in the child, so that the group stands whichever runs first.
-  if (ownGroup) setpgid(pid, pid);
-  childOwnsTerminal.store(ownGroup);
+  if (c.ownGroup) setpgid(pid, pid);
+  childOwnsTerminal.store(c.ownGroup);
   currentChild.store(pid);
-  signals.letEndingSignalsThrough(true);
-  Descriptors::release(fds.report[1]);
-  Descriptors::release(fds.inputRead);
-  result.started = childStarted(fds.report[0], result.startError);
-  if (run.input && result.started) result.inputTaken = feed(fds.inputWrite, *run.input);
-  Descriptors::release(fds.inputWrite);
-  waitForEnd(pid, ownGroup);
-  signals.letEndingSignalsThrough(false);
-  currentChild.store(0);
-  while (waitpid(pid, &result.status, 0) < 0 && errno == EINTR) {
-  }
-  if (ownGroup) takeTerminalBack(pid);
-  result.output = contentOf(fds.output);
-  result.errors = contentOf(fds.errors);
-  return result;
+  c.signals.letEndingSignalsThrough(true);
+  Descriptors::release(c.fds.report[1]);
+  Descriptors::release(c.fds.inputRead);
+  c.result.started = childStarted(c.fds.report[0], c.result.startError);
+  if (run.input && c.result.started) c.result.inputTaken = feed(c.fds.inputWrite, *run.input);
+  Descriptors::release(c.fds.inputWrite);
 }
+
+StartedProcess::~StartedProcess() {
+  if (child_ && !child_->finished) finish();
+}
+
+ProcessResult StartedProcess::finish() {
+  if (!child_) return failed_;
+  Child& c = *child_;
+  if (c.finished || c.pid < 0) {
+    c.finished = true;
+    return c.result;
+  }
+  c.finished = true;
+  waitForEnd(c.pid, c.ownGroup);
+  c.signals.letEndingSignalsThrough(false);
+  currentChild.store(0);
+  while (waitpid(c.pid, &c.result.status, 0) < 0 && errno == EINTR) {
+  }
+  if (c.ownGroup) takeTerminalBack(c.pid);
+  c.result.output = contentOf(c.fds.output);
+  c.result.errors = contentOf(c.fds.errors);
+  return c.result;
+}
+
+ProcessResult runProcess(const ProcessRun& run) { return StartedProcess(run).finish(); }
 
 void endRunningChild() {
   const pid_t pid = currentChild.load();

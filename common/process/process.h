@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,24 @@ class SignalsForChild {
 // reaches everything it started, and stopped at the keyboard (Ctrl-Z) it
 // stops this program too, which continues it when it is continued itself.
 ProcessResult runProcess(const ProcessRun& run);
+
+// The same in two steps, so that this program can go on while the child
+// runs: the constructor starts the child and feeds its input, finish()
+// waits for its end (the destructor, where nobody did). Meanwhile the
+// signals are as under runProcess. One at a time.
+class StartedProcess {
+ public:
+  explicit StartedProcess(const ProcessRun& run);
+  ~StartedProcess();
+  StartedProcess(const StartedProcess&) = delete;
+  StartedProcess& operator=(const StartedProcess&) = delete;
+  ProcessResult finish();
+
+ private:
+  struct Child;
+  std::unique_ptr<Child> child_;
+  ProcessResult failed_;  // when nothing could be started
+};
 
 // For a handler of an ending signal or a crash, before it restores the
 // terminal: hangs up the running child (SIGHUP to its process group), makes
