@@ -50,8 +50,8 @@ const std::vector<std::string> kTextJobOptions = {"-o", "cpi=12", "-o", "lpi=8"}
 
 }  // namespace
 
-void requirePrinterReady() {
-  if (const std::optional<SpoolerFault> fault = spoolerNotReady()) printerNotReady(*fault);
+void requirePrinterReady(SpoolerQuestion& question) {
+  if (const std::optional<SpoolerFault> fault = question.answer()) printerNotReady(*fault);
 }
 
 void finishReport(const Report& report) {

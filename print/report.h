@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "common/process/spooler.h"
 #include "common/report/report_lines.h"
 #include "print/print_state.h"
 
@@ -22,8 +23,9 @@ void askReportFileName(PrintState& state, Report& report);
 Report startReport(PrintState& state, ReportTarget target);
 
 // A printer that cannot take a job now (no lp, no destination, a disabled
-// queue) is error 25, before any paper message or question.
-void requirePrinterReady();
+// queue) is error 25, before any paper message or question. The question
+// is asked before the frame is drawn and answered here.
+void requirePrinterReady(SpoolerQuestion& question);
 
 // The printed report is one job piped to `lp` (no shell); a text file, in
 // UTF-8 like the job, is written with the safe save. A job that lp does not

@@ -21,10 +21,12 @@ OutputChoice chooseOutput(float reportCode, const std::string& textToDiskFlag) {
 void selectOutput(PrintState& state) {
   const OutputChoice choice = chooseOutput(state.reportCode, state.textToDiskFlag);
   // Before the first paper message or question, so that nothing typed is
-  // lost; the frame stands meanwhile, as asking starts another program.
+  // lost. The spooler is asked while the frame is drawn: the frame stands
+  // as soon as it would without the question.
   if (choice.target == ReportTarget::Printer && choice.output != Output::TemperatureDiagram) {
+    SpoolerQuestion question;
     if (state.screen.backend) state.screen.backend->show(state.screen);
-    requirePrinterReady();
+    requirePrinterReady(question);
   }
   switch (choice.output) {
     case Output::DinReport:

@@ -2,6 +2,11 @@
 // question, the printer steps, report lines and the stop on an error.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "common/screen/frame.h"
 #include "common/text/text.h"
 #include "print/outputs.h"
@@ -266,6 +271,38 @@ TEST_F(PrintFrame, PrinterThatIsNotReadyStopsBeforeThePaperMessage) {
     EXPECT_EQ(backend.commandLines.front().rfind(output.firstQuestion, 0), 0u)
         << backend.commandLines.front();
   }
+}
+
+// The spooler is asked while the frame is drawn: lpoptions has started by
+// the time the frame is shown, and its answer is waited for after it.
+class ShownBackend : public CommandLineBackend {
+ public:
+  std::filesystem::path asked, shown;
+  bool askedBeforeShown = false;
+  void show(const Screen&) override {
+    for (int i = 0; i < 1000 && !askedBeforeShown; ++i) {
+      askedBeforeShown = std::filesystem::exists(asked);
+      if (!askedBeforeShown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ofstream(shown).put('x');
+  }
+};
+
+TEST_F(PrintFrame, TheSpoolerIsAskedWhileTheFrameIsShown) {
+  ShownBackend shownBackend;
+  shownBackend.asked = dir_ / "gefragt";
+  shownBackend.shown = dir_ / "gezeigt";
+  screen.backend = &shownBackend;
+  std::ofstream(bin() / "lpoptions") << "#!/bin/sh\n"
+                                     << ": > '" << shownBackend.asked.string() << "'\n"
+                                     << "while [ ! -e '" << shownBackend.shown.string()
+                                     << "' ]; do sleep 0.01; done\n"
+                                     << "printf '%s' \"" << kReadyDestination << "\"\n";
+  writeTransferFile(1, "aus");
+  shownBackend.type("   ");
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(shownBackend.askedBeforeShown);
+  EXPECT_TRUE(printerUsed());
 }
 
 TEST_F(PrintFrame, AJobThatLpRefusesStopsWithLpsFirstLine) {

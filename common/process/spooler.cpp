@@ -62,20 +62,33 @@ std::string noDestinationReason() {
 
 }  // namespace
 
-std::optional<SpoolerFault> spoolerNotReady() {
-  if (!programOnPath("lp")) return SpoolerFault{"lp nicht gefunden", ""};
+SpoolerQuestion::SpoolerQuestion() {
+  if (!programOnPath("lp")) {
+    known_ = SpoolerFault{"lp nicht gefunden", ""};
+    return;
+  }
   // Without CUPS's lpoptions nothing can be asked in advance; lp itself will tell.
-  if (!programOnPath("lpoptions")) return std::nullopt;
+  if (!programOnPath("lpoptions")) return;
   // Without a -p, lpoptions shows the destination that lp would take.
   ProcessRun run;
   run.argv = {"lpoptions"};
   run.input = "";
   run.output = ChildStream::Capture;
   run.errors = ChildStream::Capture;
-  const ProcessResult result = runProcess(run);
+  asking_ = std::make_unique<StartedProcess>(run);
+  ask_ = true;
+}
+
+SpoolerQuestion::~SpoolerQuestion() = default;
+
+std::optional<SpoolerFault> SpoolerQuestion::answer() {
+  if (!ask_) return known_;
+  const ProcessResult result = asking_->finish();
   if (!result.succeeded()) return SpoolerFault{"Drucker nicht erreichbar", firstLine(result.errors)};
   return destinationFault(result.output, result.errors);
 }
+
+std::optional<SpoolerFault> spoolerNotReady() { return SpoolerQuestion().answer(); }
 
 std::optional<SpoolerFault> destinationFault(std::string_view output, std::string_view errors) {
   const std::string message = firstLine(errors);

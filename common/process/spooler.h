@@ -1,5 +1,6 @@
 // The print spooler `lp`: whether it can take a job now, and the job itself.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,23 @@ struct SpoolerFault {
 // PRINTER or the default destination, as lp chooses it), a disabled queue
 // or one that takes no jobs. Nothing when the spooler is ready.
 std::optional<SpoolerFault> spoolerNotReady();
+
+// The same question asked in the background: the constructor starts
+// `lpoptions`, which takes a while where it asks the CUPS server, and this
+// program draws meanwhile; answer() waits for it.
+class SpoolerQuestion {
+ public:
+  SpoolerQuestion();
+  ~SpoolerQuestion();
+  SpoolerQuestion(const SpoolerQuestion&) = delete;
+  SpoolerQuestion& operator=(const SpoolerQuestion&) = delete;
+  std::optional<SpoolerFault> answer();
+
+ private:
+  std::optional<SpoolerFault> known_;  // found without asking: lp missing
+  bool ask_ = false;                   // lpoptions is there and was started
+  std::unique_ptr<class StartedProcess> asking_;
+};
 // The part of it that reads what `lpoptions` (asked without a destination)
 // wrote on its two streams: the options of the destination lp would take,
 // as name=value words (quoted or with backslashes where they hold blanks).
