@@ -334,31 +334,51 @@ void TerminalBackend::draw(const Screen& screen) {
     shownValid_ = false;
     erase();
   }
-  // Neighbouring cells mostly hold the same character: its width is asked once.
+  // Neighbouring cells mostly hold the same character in the same colours:
+  // its width is asked and its curses cell made once. Each run of changed
+  // cells of a row goes into the window in one call, which copies cells
+  // where adding them one by one would lay out each.
   wchar_t widthOf = 0;
   bool singleWidth = true;
+  Cell madeFor{};
+  bool made = false;
+  cchar_t cc;
+  cchar_t run[kColumns];
   for (int r = 0; r < kRows; ++r) {
+    int runStart = 0, runLength = 0;
+    const auto flush = [&] {
+      if (runLength > 0) mvwadd_wchnstr(stdscr, r, runStart, run, runLength);
+      runLength = 0;
+    };
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = screen.cells[r][c];
-      if (shownValid_ && shown_[r][c] == cell) continue;
-      wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
-      // Control and double-width characters would break the grid.
-      if (isControlCharacter(cell.ch)) {
-        text[0] = L' ';
-      } else if (cell.ch >= 0x7F) {
-        if (text[0] != widthOf) {
-          widthOf = text[0];
-          singleWidth = wcwidth(text[0]) == 1;
-        }
-        if (!singleWidth) text[0] = L'?';
+      if (shownValid_ && shown_[r][c] == cell) {
+        flush();
+        continue;
       }
-      short pair = 0;
-      const attr_t attrs = attributesOf(cell, pair);
-      cchar_t cc;
-      setcchar(&cc, text, attrs, pair, nullptr);
-      mvadd_wch(r, c, &cc);
+      if (!made || !(cell == madeFor)) {
+        wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
+        // Control and double-width characters would break the grid.
+        if (isControlCharacter(cell.ch)) {
+          text[0] = L' ';
+        } else if (cell.ch >= 0x7F) {
+          if (text[0] != widthOf) {
+            widthOf = text[0];
+            singleWidth = wcwidth(text[0]) == 1;
+          }
+          if (!singleWidth) text[0] = L'?';
+        }
+        short pair = 0;
+        const attr_t attrs = attributesOf(cell, pair);
+        setcchar(&cc, text, attrs, pair, nullptr);
+        madeFor = cell;
+        made = true;
+      }
+      if (runLength == 0) runStart = c;
+      run[runLength++] = cc;
       shown_[r][c] = cell;
     }
+    flush();
   }
   shownValid_ = true;
   const int wantCursor = screen.cursorVisible ? 1 : 0;
