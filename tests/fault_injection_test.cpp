@@ -93,7 +93,7 @@ TEST_P(FaultInjectionTest, EveryFailingCallKeepsTheOldFile) {
         const DriverRun run = drive(prefix + what);
         EXPECT_EQ(run.status, 0) << what << ": " << run.output;
         // The save's own write never fails unseen.
-        if ((failingCall == "write" && n == 1) || failingCall == "rename") {
+        if ((failingCall == "write" && n == 1) || failingCall == "rename" || failingCall == "renameat2") {
           EXPECT_EQ(run.output, "error\n") << what;
         }
       }

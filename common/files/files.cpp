@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -686,9 +687,28 @@ void createNewFile(std::string_view name, const std::string& hidden, NewFile& fi
   file.lockFd = fcntl(file.fd, F_DUPFD_CLOEXEC, 0);
 }
 
+// For a file that needs not reach the disk: swaps the new file with the
+// old one and removes the old one. A rename over a file makes ext4 write
+// the new one out at once (auto_da_alloc), half a millisecond for the few
+// lines of the transfer file at every print; a swap does not, and it too
+// leaves the name holding one whole file or the other. False where there
+// is no old file or the file system cannot swap: the rename does it then.
+bool swappedIntoPlace(std::string_view name, const std::string& temp, const std::string& target) {
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
+    const int error = errno;
+    unlink(temp.c_str());
+    failFromErrno(error, std::string(name));
+  }
+  // The old file, now under the new one's name; left behind, the next save removes it.
+  unlink(temp.c_str());
+  return true;
+}
+
 // Renames the written new file over the target.
 void renameIntoPlace(std::string_view name, const std::string& temp, const std::string& target,
                      const std::string& directory, Flush flush) {
+  if (flush == Flush::kSkip && swappedIntoPlace(name, temp, target)) return;
   // The directory is flushed before the rename, so that the new file is on
   // disk under its own name first, and again after it, for the rename itself.
   const int beforeRename = flush == Flush::kToDisk ? syncDirectory(directory) : 0;

@@ -83,7 +83,8 @@ enum class Links { kOwn, kNone };
 // A file that is read at once and written anew each time (the transfer
 // file) may skip the flushes of the new file and the directory: the rename
 // alone keeps readers from seeing half of it, and a crash loses nothing
-// that is not made again. A save by copy flushes always.
+// that is not made again; the new file is swapped with the old one (which
+// then goes), which writes nothing out. A save by copy flushes always.
 enum class Flush { kToDisk, kSkip };
 void safeSave(std::string_view name, std::string_view bytes, Flush flush = Flush::kToDisk,
               Links links = Links::kOwn);

@@ -17,8 +17,9 @@
 
 namespace {
 
-enum Call { kOpen, kFchmod, kFchown, kWrite, kFsync, kClose, kRename, kCallKinds };
-const char* const kCallNames[kCallKinds] = {"open", "fchmod", "fchown", "write", "fsync", "close", "rename"};
+enum Call { kOpen, kFchmod, kFchown, kWrite, kFsync, kClose, kRename, kRenameat2, kCallKinds };
+const char* const kCallNames[kCallKinds] = {"open",  "fchmod", "fchown", "write",
+                                            "fsync", "close",  "rename", "renameat2"};
 
 bool gArmed = false;
 int gFailCall = -1;
@@ -181,6 +182,12 @@ int rename(const char* from, const char* to) {
   THERMO_FAIL(kRename);
   static auto real = next<int (*)(const char*, const char*)>("rename");
   return real(from, to);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
+  THERMO_FAIL(kRenameat2);
+  static auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+  return real(fromDir, from, toDir, to, flags);
 }
 
 }  // extern "C"

@@ -53,7 +53,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCalls[] = {"open", "fchmod", "fchown", "write", "fsync", "close", "rename"};
+const char* const kCalls[] = {"open", "fchmod", "fchown", "write", "fsync", "close", "rename", "renameat2"};
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 
