@@ -38,9 +38,14 @@ int readInput(wint_t& ch) {
   }
   // The lead byte's own bits: 5, 4 or 3 of them.
   wint_t code = static_cast<wint_t>(more == 0 ? first : first & (0x3F >> more));
+  // Where the second byte may lie: no longer form of a shorter character
+  // (E0 80 83 would be Ctrl-C), no surrogate, nothing beyond U+10FFFF.
+  const int lowest = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
+  const int highest = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
   for (int i = 0; i < more; ++i) {
     const int next = wgetch(stdscr);
-    if (next == ERR || next >= KEY_MIN || (next & 0xC0) != 0x80) {
+    if (next == ERR || next >= KEY_MIN || (next & 0xC0) != 0x80 ||
+        (i == 0 && (next < lowest || next > highest))) {
       if (next != ERR) ungetch(next);
       ch = kBrokenCharacter;
       return OK;
