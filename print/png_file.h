@@ -24,7 +24,8 @@ std::string palettePng(unsigned width, unsigned height, const std::uint8_t* pixe
                        std::span<const Rgb> palette);
 
 // The colour indices of a palette PNG as they stand in the file; nothing for
-// any other or a damaged file.
+// any other or a damaged file. Both load libpng at their first call; one
+// that is missing is error 57.
 std::optional<PalettePicture> readPalettePng(std::string_view bytes);
 
 }  // namespace thermo

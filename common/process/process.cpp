@@ -272,7 +272,7 @@ void defaultHandlersInChild() {
   joinStream(fds.output, STDOUT_FILENO);
   joinStream(fds.errors, STDERR_FILENO);
   execve(program.c_str(), argv.data(), run.environment ? envp.data() : environ);
-  int error = errno;
+  const int error = errno;
   (void)!::write(fds.report[1], &error, sizeof error);
   _exit(127);
 }
@@ -350,19 +350,17 @@ StartedProcess::~StartedProcess() {
 ProcessResult StartedProcess::finish() {
   if (!child_) return failed_;
   Child& c = *child_;
-  if (c.finished || c.pid < 0) {
-    c.finished = true;
-    return c.result;
+  if (!c.finished && c.pid > 0) {
+    waitForEnd(c.pid, c.ownGroup);
+    c.signals.letEndingSignalsThrough(false);
+    currentChild.store(0);
+    while (waitpid(c.pid, &c.result.status, 0) < 0 && errno == EINTR) {
+    }
+    if (c.ownGroup) takeTerminalBack(c.pid);
+    c.result.output = contentOf(c.fds.output);
+    c.result.errors = contentOf(c.fds.errors);
   }
   c.finished = true;
-  waitForEnd(c.pid, c.ownGroup);
-  c.signals.letEndingSignalsThrough(false);
-  currentChild.store(0);
-  while (waitpid(c.pid, &c.result.status, 0) < 0 && errno == EINTR) {
-  }
-  if (c.ownGroup) takeTerminalBack(c.pid);
-  c.result.output = contentOf(c.fds.output);
-  c.result.errors = contentOf(c.fds.errors);
   return c.result;
 }
 

@@ -76,13 +76,12 @@ SpoolerQuestion::SpoolerQuestion() {
   run.output = ChildStream::Capture;
   run.errors = ChildStream::Capture;
   asking_ = std::make_unique<StartedProcess>(run);
-  ask_ = true;
 }
 
 SpoolerQuestion::~SpoolerQuestion() = default;
 
 std::optional<SpoolerFault> SpoolerQuestion::answer() {
-  if (!ask_) return known_;
+  if (!asking_) return known_;
   const ProcessResult result = asking_->finish();
   if (!result.succeeded()) return SpoolerFault{"Drucker nicht erreichbar", firstLine(result.errors)};
   return destinationFault(result.output, result.errors);

@@ -8,6 +8,8 @@
 
 namespace thermo {
 
+class StartedProcess;
+
 struct SpoolerFault {
   std::string reason;   // in German, for the user
   std::string message;  // the first line the spooler wrote itself, or empty
@@ -18,7 +20,12 @@ struct SpoolerFault {
 // or one that takes no jobs. Nothing when the spooler is ready.
 std::optional<SpoolerFault> spoolerNotReady();
 
-// The same question asked in the background: the constructor starts
+// The part of it that reads what `lpoptions` (asked without a destination)
+// wrote on its two streams: the options of the destination lp would take,
+// as name=value words (quoted or with backslashes where they hold blanks).
+std::optional<SpoolerFault> destinationFault(std::string_view output, std::string_view errors);
+
+// spoolerNotReady asked in the background: the constructor starts
 // `lpoptions`, which takes a while where it asks the CUPS server, and this
 // program draws meanwhile; answer() waits for it.
 class SpoolerQuestion {
@@ -30,14 +37,9 @@ class SpoolerQuestion {
   std::optional<SpoolerFault> answer();
 
  private:
-  std::optional<SpoolerFault> known_;  // found without asking: lp missing
-  bool ask_ = false;                   // lpoptions is there and was started
-  std::unique_ptr<class StartedProcess> asking_;
+  std::optional<SpoolerFault> known_;       // found without asking: lp missing
+  std::unique_ptr<StartedProcess> asking_;  // lpoptions, where it is there
 };
-// The part of it that reads what `lpoptions` (asked without a destination)
-// wrote on its two streams: the options of the destination lp would take,
-// as name=value words (quoted or with backslashes where they hold blanks).
-std::optional<SpoolerFault> destinationFault(std::string_view output, std::string_view errors);
 
 // One job for `lp -s` with `options`, `job` on its standard input. Nothing
 // when lp took it.
